@@ -1,0 +1,334 @@
+#include "PluginProcessor.h"
+
+#include "Parameters/Parameters.h"
+
+#include <cmath>
+
+namespace
+{
+// The look-ahead delay line holds at least this much; higher rates grow it so
+// that the delay applied always matches the latency reported.
+constexpr int minimumMaximumDelay = 128;
+
+constexpr float silenceOffset = 1.0e-10f;
+constexpr float limiterCeilingDb = -0.1f;
+
+// Levels safely below these linear bounds are certain to land below the
+// threshold or ceiling in dB, so the logarithm can be skipped for them without
+// changing a single output bit. The margin (about 0.0009 dB) dwarfs the error
+// of the float logarithm and power.
+constexpr float certainlyBelowMargin = 0.9999f;
+const float limiterCeilingGain = std::pow (10.0f, limiterCeilingDb * 0.05f) * certainlyBelowMargin;
+
+int lookAheadSamples (double rate)
+{
+    return juce::roundToInt (rate * 0.0005);
+}
+
+// The fixed design frequencies must stay below half the sample rate, or the
+// filters are unstable; this only ever bites below 22050 Hz.
+float designFrequency (float frequency, float rate)
+{
+    return juce::jmin (frequency, rate * 0.45f);
+}
+} // namespace
+
+//==============================================================================
+ChannelState::ChannelState()
+{
+    delayLine.setMaximumDelayInSamples (minimumMaximumDelay);
+}
+
+//==============================================================================
+TWFennrowAudioProcessor::TWFennrowAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, juce::Identifier ("PARAMETERS"), createParameterLayout()),
+      thresholdValue (*apvts.getRawParameterValue (thresholdID)),
+      gainValue (*apvts.getRawParameterValue (gainID)),
+      airValue (*apvts.getRawParameterValue (airID))
+{
+}
+
+TWFennrowAudioProcessor::~TWFennrowAudioProcessor() = default;
+
+const juce::String TWFennrowAudioProcessor::getName() const { return "Fennrow"; }
+
+double TWFennrowAudioProcessor::getTailLengthSeconds() const { return 0.33; }
+bool TWFennrowAudioProcessor::acceptsMidi() const { return false; }
+bool TWFennrowAudioProcessor::producesMidi() const { return false; }
+bool TWFennrowAudioProcessor::isMidiEffect() const { return false; }
+
+int TWFennrowAudioProcessor::getNumPrograms() { return 1; }
+int TWFennrowAudioProcessor::getCurrentProgram() { return 0; }
+void TWFennrowAudioProcessor::setCurrentProgram (int) {}
+const juce::String TWFennrowAudioProcessor::getProgramName (int) { return {}; }
+void TWFennrowAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool TWFennrowAudioProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* TWFennrowAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+void TWFennrowAudioProcessor::prepareToPlay (double rate, int maximumExpectedSamplesPerBlock)
+{
+    sampleRate = static_cast<float> (rate);
+
+    channelStates.resize (static_cast<size_t> (getTotalNumInputChannels()));
+
+    const auto delay = lookAheadSamples (rate);
+    const juce::dsp::ProcessSpec spec { rate, static_cast<juce::uint32> (juce::jmax (1, maximumExpectedSamplesPerBlock)), 1 };
+
+    for (auto& state : channelStates)
+    {
+        state.compEnvelope = 1.0f;
+        state.limiterEnvelope = 1.0f;
+
+        if (delay > state.delayLine.getMaximumDelayInSamples())
+            state.delayLine.setMaximumDelayInSamples (delay);
+
+        state.delayLine.prepare (spec);
+        state.delayLine.setDelay (static_cast<float> (delay));
+        state.delayLine.reset();
+
+        state.airFilter.reset();
+        state.detectorHighPass.reset();
+        state.detectorPeak2k.reset();
+        state.detectorPeak7k.reset();
+    }
+
+    airCoefficients = nullptr;
+    updateAirFilter();
+    updateDetectorFilters();
+
+    // The filters were reset while they still held their first-order defaults;
+    // resetting again sizes their state for the second-order designs now,
+    // rather than on the audio thread's first sample.
+    for (auto& state : channelStates)
+    {
+        state.airFilter.reset();
+        state.detectorHighPass.reset();
+        state.detectorPeak2k.reset();
+        state.detectorPeak7k.reset();
+    }
+
+    setLatencySamples (lookAheadSamples (static_cast<double> (sampleRate)));
+}
+
+void TWFennrowAudioProcessor::releaseResources()
+{
+    for (auto& state : channelStates)
+    {
+        state.delayLine.reset();
+        state.airFilter.reset();
+        state.detectorHighPass.reset();
+        state.detectorPeak2k.reset();
+        state.detectorPeak7k.reset();
+        state.compEnvelope = 1.0f;
+        state.limiterEnvelope = 1.0f;
+    }
+}
+
+bool TWFennrowAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == out;
+}
+
+//==============================================================================
+void TWFennrowAudioProcessor::updateAirFilter()
+{
+    const auto air = airValue.load();
+    const auto fraction = air / 100.0f;
+    const auto shelfGain = juce::Decibels::decibelsToGain (fraction + fraction);
+
+    const auto design = juce::dsp::IIR::ArrayCoefficients<float>::makeHighShelf (static_cast<double> (sampleRate),
+                                                                                 designFrequency (8000.0f, sampleRate),
+                                                                                 0.707f,
+                                                                                 shelfGain);
+
+    // prepareToPlay makes the object; later rebuilds on the audio thread only
+    // rewrite its six numbers, which its storage already holds room for.
+    if (airCoefficients == nullptr)
+    {
+        airCoefficients = new juce::dsp::IIR::Coefficients<float> (design);
+
+        for (auto& state : channelStates)
+            state.airFilter.coefficients = airCoefficients;
+    }
+    else
+    {
+        *airCoefficients = design;
+    }
+}
+
+void TWFennrowAudioProcessor::updateDetectorFilters()
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    const auto rate = static_cast<double> (sampleRate);
+    auto highPass = Coefficients::makeHighPass (rate, designFrequency (80.0f, sampleRate));
+    auto peak2k = Coefficients::makePeakFilter (rate, designFrequency (2000.0f, sampleRate), 1.5f, juce::Decibels::decibelsToGain (6.0f));
+    auto peak7k = Coefficients::makePeakFilter (rate, designFrequency (7000.0f, sampleRate), 3.0f, juce::Decibels::decibelsToGain (-4.0f));
+
+    for (auto& state : channelStates)
+    {
+        state.detectorHighPass.coefficients = highPass;
+        state.detectorPeak2k.coefficients = peak2k;
+        state.detectorPeak7k.coefficients = peak7k;
+    }
+}
+
+//==============================================================================
+float TWFennrowAudioProcessor::processDetector (float sample, ChannelState& state)
+{
+    const auto highPassed = state.detectorHighPass.processSample (sample);
+    const auto lifted = state.detectorPeak2k.processSample (highPassed);
+    return state.detectorPeak7k.processSample (lifted);
+}
+
+float TWFennrowAudioProcessor::computeGainReduction (float levelDb, float thresholdDb)
+{
+    if (levelDb <= thresholdDb)
+        return 1.0f;
+
+    const auto excess = levelDb - thresholdDb;
+
+    if (excess > 3.0f)
+        return juce::Decibels::decibelsToGain (-excess);
+
+    const auto t = excess / 3.0f;
+    const auto reduction = (1.0f - 1.0f / ((t * 19.0f) * t + 1.0f)) * excess;
+    return juce::Decibels::decibelsToGain (-reduction);
+}
+
+void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numIn = getTotalNumInputChannels();
+    const auto numOut = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto ch = numIn; ch < numOut; ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    const auto threshold = thresholdValue.load();
+    const auto gain = gainValue.load();
+    const auto air = airValue.load();
+
+    const auto airTest = (air / 100.0f) * std::pow (10.0f, 0.1f);
+    const auto compRelease = std::exp (-1.0f / (sampleRate * 0.33f));
+    const auto limiterRelease = std::exp (-1.0f / (sampleRate * 0.001f));
+
+    if (std::abs (airTest - lastAirValue) > 0.01f)
+    {
+        updateAirFilter();
+        lastAirValue = airTest;
+    }
+
+    const auto makeUp = juce::Decibels::decibelsToGain (-threshold);
+    const auto trim = juce::Decibels::decibelsToGain (gain);
+    const auto applyMakeUp = ! juce::exactlyEqual (makeUp, 1.0f);
+    const auto applyTrim = ! juce::exactlyEqual (trim, 1.0f);
+    const auto thresholdGain = std::pow (10.0f, threshold * 0.05f) * certainlyBelowMargin;
+
+    // Channels beyond the prepared states (a block before prepareToPlay, say)
+    // pass through untouched rather than reading past the end.
+    const auto numChannels = juce::jmin (numIn, buffer.getNumChannels(), static_cast<int> (channelStates.size()));
+
+    for (auto ch = 0; ch < numChannels; ++ch)
+    {
+        auto& state = channelStates[static_cast<size_t> (ch)];
+        auto* data = buffer.getWritePointer (ch);
+
+        for (auto n = 0; n < numSamples; ++n)
+        {
+            auto x = data[n];
+
+            // One non-finite sample from upstream would otherwise stay in the
+            // filters and the delay line for good and silence the channel.
+            if (! std::isfinite (x))
+                x = 0.0f;
+
+            const auto detected = processDetector (x, state);
+            const auto detectedMagnitude = std::abs (detected) + silenceOffset;
+
+            auto compGain = 1.0f;
+
+            if (! (detectedMagnitude < thresholdGain))
+                compGain = computeGainReduction (juce::Decibels::gainToDecibels (detectedMagnitude), threshold);
+
+            if (state.compEnvelope > compGain)
+                state.compEnvelope = compGain;
+            else
+                state.compEnvelope = compGain + (state.compEnvelope - compGain) * compRelease;
+
+            auto y = x * state.compEnvelope;
+
+            if (applyMakeUp)
+                y *= makeUp;
+
+            const auto shelved = state.airFilter.processSample (y);
+
+            state.delayLine.pushSample (0, shelved);
+            const auto delayed = state.delayLine.popSample (0);
+
+            const auto shelvedMagnitude = std::abs (shelved) + silenceOffset;
+            auto limiterGain = 1.0f;
+
+            if (! (shelvedMagnitude < limiterCeilingGain))
+            {
+                const auto levelDb = juce::Decibels::gainToDecibels (shelvedMagnitude);
+
+                if (levelDb > limiterCeilingDb)
+                    limiterGain = juce::Decibels::decibelsToGain (-(levelDb + 0.1f));
+            }
+
+            if (state.limiterEnvelope > limiterGain)
+                state.limiterEnvelope = limiterGain;
+            else
+                state.limiterEnvelope = limiterGain + (state.limiterEnvelope - limiterGain) * limiterRelease;
+
+            auto out = delayed * state.limiterEnvelope;
+
+            if (applyTrim)
+                out *= trim;
+
+            data[n] = out;
+        }
+    }
+}
+
+//==============================================================================
+void TWFennrowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TWFennrowAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+        return;
+
+    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TWFennrowAudioProcessor();
+}
