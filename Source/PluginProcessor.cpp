@@ -210,6 +210,26 @@ float TWFennrowAudioProcessor::computeGainReduction (float levelDb, float thresh
     return juce::Decibels::decibelsToGain (-reduction);
 }
 
+float TWFennrowAudioProcessor::computeLimiterGain (float shelvedSample)
+{
+    const auto magnitude = std::abs (shelvedSample) + silenceOffset;
+
+    if (magnitude < limiterCeilingGain)
+        return 1.0f;
+
+    const auto levelDb = juce::Decibels::gainToDecibels (magnitude);
+
+    if (levelDb > limiterCeilingDb)
+        return juce::Decibels::decibelsToGain (-(levelDb + 0.1f));
+
+    return 1.0f;
+}
+
+float TWFennrowAudioProcessor::releaseCoefficient (float rate, float timeConstantSeconds)
+{
+    return std::exp (-1.0f / (rate * timeConstantSeconds));
+}
+
 void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
@@ -226,8 +246,8 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     const auto air = airValue.load();
 
     const auto airTest = (air / 100.0f) * std::pow (10.0f, 0.1f);
-    const auto compRelease = std::exp (-1.0f / (sampleRate * 0.33f));
-    const auto limiterRelease = std::exp (-1.0f / (sampleRate * 0.001f));
+    const auto compRelease = releaseCoefficient (sampleRate, 0.33f);
+    const auto limiterRelease = releaseCoefficient (sampleRate, 0.001f);
 
     if (std::abs (airTest - lastAirValue) > 0.01f)
     {
@@ -282,16 +302,7 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
             state.delayLine.pushSample (0, shelved);
             const auto delayed = state.delayLine.popSample (0);
 
-            const auto shelvedMagnitude = std::abs (shelved) + silenceOffset;
-            auto limiterGain = 1.0f;
-
-            if (! (shelvedMagnitude < limiterCeilingGain))
-            {
-                const auto levelDb = juce::Decibels::gainToDecibels (shelvedMagnitude);
-
-                if (levelDb > limiterCeilingDb)
-                    limiterGain = juce::Decibels::decibelsToGain (-(levelDb + 0.1f));
-            }
+            const auto limiterGain = computeLimiterGain (shelved);
 
             if (state.limiterEnvelope > limiterGain)
                 state.limiterEnvelope = limiterGain;
@@ -309,6 +320,23 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 }
 
 //==============================================================================
+namespace
+{
+// JUCE reads "nan" (in any case, with or without a sign) as a number, and the
+// parameters' snapping and clamping let it through. Without its "value" such
+// a child restores the parameter's default instead.
+void removeNotANumberValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
+{
+    const juce::Identifier idKey { "id" };
+    const juce::Identifier valueKey { "value" };
+
+    for (auto child : state)
+        if (parameters.getParameter (child[idKey].toString()) != nullptr
+            && std::isnan (static_cast<double> (child[valueKey])))
+            child.removeProperty (valueKey, nullptr);
+}
+} // namespace
+
 void TWFennrowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
@@ -324,7 +352,9 @@ void TWFennrowAudioProcessor::setStateInformation (const void* data, int sizeInB
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;
 
-    apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    auto newState = juce::ValueTree::fromXml (*xml);
+    removeNotANumberValues (newState, apvts);
+    apvts.replaceState (newState);
 }
 
 //==============================================================================

@@ -55,6 +55,13 @@ public:
         (3 dB soft knee, then down to the threshold itself). */
     static float computeGainReduction (float levelDb, float thresholdDb);
 
+    /** The limiter's target gain for one shelf output sample: whatever brings
+        it down to the -0.1 dB ceiling, or 1 at and below it. */
+    static float computeLimiterGain (float shelvedSample);
+
+    /** Per-sample factor of an exponential release with the given time constant. */
+    static float releaseCoefficient (float rate, float timeConstantSeconds);
+
     /** The detector's tilt: 80 Hz high-pass, +6 dB at 2 kHz, -4 dB at 7 kHz. */
     static float processDetector (float sample, ChannelState& state);
 
