@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "PluginEditor.h"
+
 #include "Parameters/Parameters.h"
 
 #include <cmath>
@@ -70,7 +72,7 @@ bool TWFennrowAudioProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* TWFennrowAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TWFennrowAudioProcessorEditor (*this, apvts);
 }
 
 //==============================================================================
@@ -270,6 +272,11 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         auto& state = channelStates[static_cast<size_t> (ch)];
         auto* data = buffer.getWritePointer (ch);
 
+        // Envelopes live in locals for the block: through the channel's
+        // pointer the compiler would otherwise reload and store them per sample.
+        auto compEnvelope = state.compEnvelope;
+        auto limiterEnvelope = state.limiterEnvelope;
+
         for (auto n = 0; n < numSamples; ++n)
         {
             auto x = data[n];
@@ -287,12 +294,12 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
             if (! (detectedMagnitude < thresholdGain))
                 compGain = computeGainReduction (juce::Decibels::gainToDecibels (detectedMagnitude), threshold);
 
-            if (state.compEnvelope > compGain)
-                state.compEnvelope = compGain;
+            if (compEnvelope > compGain)
+                compEnvelope = compGain;
             else
-                state.compEnvelope = compGain + (state.compEnvelope - compGain) * compRelease;
+                compEnvelope = compGain + (compEnvelope - compGain) * compRelease;
 
-            auto y = x * state.compEnvelope;
+            auto y = x * compEnvelope;
 
             if (applyMakeUp)
                 y *= makeUp;
@@ -304,36 +311,82 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
             const auto limiterGain = computeLimiterGain (shelved);
 
-            if (state.limiterEnvelope > limiterGain)
-                state.limiterEnvelope = limiterGain;
+            if (limiterEnvelope > limiterGain)
+                limiterEnvelope = limiterGain;
             else
-                state.limiterEnvelope = limiterGain + (state.limiterEnvelope - limiterGain) * limiterRelease;
+                limiterEnvelope = limiterGain + (limiterEnvelope - limiterGain) * limiterRelease;
 
-            auto out = delayed * state.limiterEnvelope;
+            auto out = delayed * limiterEnvelope;
 
             if (applyTrim)
                 out *= trim;
 
             data[n] = out;
         }
+
+        state.compEnvelope = compEnvelope;
+        state.limiterEnvelope = limiterEnvelope;
     }
 }
 
 //==============================================================================
 namespace
 {
-// JUCE reads "nan" (in any case, with or without a sign) as a number, and the
-// parameters' snapping and clamping let it through. Without its "value" such
-// a child restores the parameter's default instead.
-void removeNotANumberValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
+// JUCE's XML parser trusts its text to be valid UTF-8: a lead byte without its
+// continuation bytes just before the end sends it reading past the end of the
+// text. No save writes such text, so a block holding it is refused.
+bool holdsMalformedText (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return false;
+
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+
+    return length > 0
+        && ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+}
+
+// JUCE's XML parser keeps an attribute written twice, and the tree then reads
+// the first while a save writes the last: a parameter could come back from its
+// own saved state with another value. Only the first is kept.
+void removeRepeatedProperties (juce::ValueTree& tree)
+{
+    juce::NamedValueSet firstOfEach;
+
+    for (auto i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+
+        if (! firstOfEach.contains (name))
+            firstOfEach.set (name, tree[name]);
+    }
+
+    if (firstOfEach.size() == tree.getNumProperties())
+        return;
+
+    tree.removeAllProperties (nullptr);
+
+    for (const auto& property : firstOfEach)
+        tree.setProperty (property.name, property.value, nullptr);
+}
+
+// Makes a tree read from a state block safe to hand to the parameters.
+void cleanUpRestoredState (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
 {
     const juce::Identifier idKey { "id" };
     const juce::Identifier valueKey { "value" };
 
     for (auto child : state)
+    {
+        removeRepeatedProperties (child);
+
+        // JUCE reads "nan" (in any case, with or without a sign) as a number,
+        // and the parameters' snapping and clamping let it through. Without its
+        // "value" such a child restores the parameter's default instead.
         if (parameters.getParameter (child[idKey].toString()) != nullptr
             && std::isnan (static_cast<double> (child[valueKey])))
             child.removeProperty (valueKey, nullptr);
+    }
 }
 } // namespace
 
@@ -347,13 +400,16 @@ void TWFennrowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TWFennrowAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (holdsMalformedText (data, sizeInBytes))
+        return;
+
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;
 
     auto newState = juce::ValueTree::fromXml (*xml);
-    removeNotANumberValues (newState, apvts);
+    cleanUpRestoredState (newState, apvts);
     apvts.replaceState (newState);
 }
 
