@@ -27,6 +27,15 @@ int lookAheadSamples (double rate)
     return juce::roundToInt (rate * 0.0005);
 }
 
+// Instant attack, exponential release towards the target.
+void followEnvelope (float& envelope, float target, float release)
+{
+    if (envelope > target)
+        envelope = target;
+    else
+        envelope = target + (envelope - target) * release;
+}
+
 // The fixed design frequencies must stay below half the sample rate, or the
 // filters are unstable; this only ever bites below 22050 Hz.
 float designFrequency (float frequency, float rate)
@@ -39,6 +48,14 @@ float designFrequency (float frequency, float rate)
 ChannelState::ChannelState()
 {
     delayLine.setMaximumDelayInSamples (minimumMaximumDelay);
+}
+
+void ChannelState::resetFilters()
+{
+    airFilter.reset();
+    detectorHighPass.reset();
+    detectorPeak2k.reset();
+    detectorPeak7k.reset();
 }
 
 //==============================================================================
@@ -97,10 +114,7 @@ void TWFennrowAudioProcessor::prepareToPlay (double rate, int maximumExpectedSam
         state.delayLine.setDelay (static_cast<float> (delay));
         state.delayLine.reset();
 
-        state.airFilter.reset();
-        state.detectorHighPass.reset();
-        state.detectorPeak2k.reset();
-        state.detectorPeak7k.reset();
+        state.resetFilters();
     }
 
     airCoefficients = nullptr;
@@ -112,10 +126,7 @@ void TWFennrowAudioProcessor::prepareToPlay (double rate, int maximumExpectedSam
     // rather than on the audio thread's first sample.
     for (auto& state : channelStates)
     {
-        state.airFilter.reset();
-        state.detectorHighPass.reset();
-        state.detectorPeak2k.reset();
-        state.detectorPeak7k.reset();
+        state.resetFilters();
     }
 
     setLatencySamples (lookAheadSamples (static_cast<double> (sampleRate)));
@@ -126,10 +137,7 @@ void TWFennrowAudioProcessor::releaseResources()
     for (auto& state : channelStates)
     {
         state.delayLine.reset();
-        state.airFilter.reset();
-        state.detectorHighPass.reset();
-        state.detectorPeak2k.reset();
-        state.detectorPeak7k.reset();
+        state.resetFilters();
         state.compEnvelope = 1.0f;
         state.limiterEnvelope = 1.0f;
     }
@@ -294,10 +302,7 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
             if (! (detectedMagnitude < thresholdGain))
                 compGain = computeGainReduction (juce::Decibels::gainToDecibels (detectedMagnitude), threshold);
 
-            if (compEnvelope > compGain)
-                compEnvelope = compGain;
-            else
-                compEnvelope = compGain + (compEnvelope - compGain) * compRelease;
+            followEnvelope (compEnvelope, compGain, compRelease);
 
             auto y = x * compEnvelope;
 
@@ -311,10 +316,7 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
             const auto limiterGain = computeLimiterGain (shelved);
 
-            if (limiterEnvelope > limiterGain)
-                limiterEnvelope = limiterGain;
-            else
-                limiterEnvelope = limiterGain + (limiterEnvelope - limiterGain) * limiterRelease;
+            followEnvelope (limiterEnvelope, limiterGain, limiterRelease);
 
             auto out = delayed * limiterEnvelope;
 

@@ -10,6 +10,9 @@ struct ChannelState
 {
     ChannelState();
 
+    /** Clears the four filters' histories; their designs stay. */
+    void resetFilters();
+
     float compEnvelope = 1.0f;
     float limiterEnvelope = 1.0f;
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> delayLine;
