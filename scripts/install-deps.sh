@@ -11,7 +11,7 @@ packages=(
     libgl-dev zlib1g-dev libpng-dev libjpeg-dev
     # tests and benchmark
     libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-    xvfb x11-utils fonts-dejavu-core
+    xvfb x11-utils libxtst-dev fonts-dejavu-core
 )
 
 sudo=()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a program under its own Xvfb server: picks a free display, interns the
+# Runs a program under its own Xvfb server on a free display, interns the
 # window-manager atoms that JUCE's X11 code expects a window manager to have
 # made (without them it trips over BadAtom errors), runs the program and stops
 # the server again. Usage: run-under-xvfb.sh <program> [arguments...]
@@ -10,35 +10,37 @@ if [[ $# -lt 1 ]]; then
     exit 2
 fi
 
-display=""
-for n in $(seq 91 199); do
-    if [[ ! -e "/tmp/.X${n}-lock" && ! -e "/tmp/.X11-unix/X${n}" ]]; then
-        display=":${n}"
-        break
-    fi
-done
-
-if [[ -z "$display" ]]; then
-    echo "no free X display number" >&2
-    exit 1
-fi
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and reports it once it is ready:
+# choosing one here would race with other tests starting their own servers.
+displayFile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$displayFile" >/dev/null 2>&1 &
 xvfbPid=$!
-trap 'kill "$xvfbPid" 2>/dev/null; wait "$xvfbPid" 2>/dev/null' EXIT
-
-export DISPLAY="$display"
+trap 'kill "$xvfbPid" 2>/dev/null; wait "$xvfbPid" 2>/dev/null; rm -f "$displayFile"' EXIT
 
 for _ in $(seq 1 100); do
-    if xprop -root >/dev/null 2>&1; then
+    if [[ -s "$displayFile" ]]; then
         break
     fi
     if ! kill -0 "$xvfbPid" 2>/dev/null; then
-        echo "Xvfb did not start on $display" >&2
+        echo "Xvfb did not start" >&2
         exit 1
     fi
     sleep 0.1
 done
+
+display=":$(head -n 1 "$displayFile" | tr -d '[:space:]')"
+
+if [[ "$display" == ":" ]]; then
+    echo "Xvfb reported no display" >&2
+    exit 1
+fi
+
+export DISPLAY="$display"
+
+if ! xprop -root >/dev/null 2>&1; then
+    echo "no X server on $display" >&2
+    exit 1
+fi
 
 # Setting and removing a root property interns its name. The atoms outlive the
 # properties (and, with -noreset, the clients that made them), and no window
