@@ -3,6 +3,7 @@
 #include "PluginEditor.h"
 
 #include "Parameters/Parameters.h"
+#include "StateBlockChecks.h"
 
 #include <cmath>
 
@@ -332,66 +333,6 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 }
 
 //==============================================================================
-namespace
-{
-// JUCE's XML parser trusts its text to be valid UTF-8: a lead byte without its
-// continuation bytes just before the end sends it reading past the end of the
-// text. No save writes such text, so a block holding it is refused.
-bool holdsMalformedText (const void* data, int sizeInBytes)
-{
-    if (sizeInBytes <= 8)
-        return false;
-
-    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-
-    return length > 0
-        && ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
-}
-
-// JUCE's XML parser keeps an attribute written twice, and the tree then reads
-// the first while a save writes the last: a parameter could come back from its
-// own saved state with another value. Only the first is kept.
-void removeRepeatedProperties (juce::ValueTree& tree)
-{
-    juce::NamedValueSet firstOfEach;
-
-    for (auto i = 0; i < tree.getNumProperties(); ++i)
-    {
-        const auto name = tree.getPropertyName (i);
-
-        if (! firstOfEach.contains (name))
-            firstOfEach.set (name, tree[name]);
-    }
-
-    if (firstOfEach.size() == tree.getNumProperties())
-        return;
-
-    tree.removeAllProperties (nullptr);
-
-    for (const auto& property : firstOfEach)
-        tree.setProperty (property.name, property.value, nullptr);
-}
-
-// Makes a tree read from a state block safe to hand to the parameters.
-void cleanUpRestoredState (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
-{
-    const juce::Identifier idKey { "id" };
-    const juce::Identifier valueKey { "value" };
-
-    for (auto child : state)
-    {
-        removeRepeatedProperties (child);
-
-        // JUCE reads "nan" (in any case, with or without a sign) as a number,
-        // and the parameters' snapping and clamping let it through. Without its
-        // "value" such a child restores the parameter's default instead.
-        if (parameters.getParameter (child[idKey].toString()) != nullptr
-            && std::isnan (static_cast<double> (child[valueKey])))
-            child.removeProperty (valueKey, nullptr);
-    }
-}
-} // namespace
-
 void TWFennrowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
@@ -402,7 +343,7 @@ void TWFennrowAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TWFennrowAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (holdsMalformedText (data, sizeInBytes))
+    if (holdsTextTheParserMishandles (data, sizeInBytes))
         return;
 
     auto xml = getXmlFromBinary (data, sizeInBytes);
