@@ -12,12 +12,10 @@ build="${1:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFENNROW_WARNINGS_AS_ERRORS=ON
 cmake --build "$build"
 
+# Sanitizer runs that need builds of their own: the fuzzer on the state
+# restore, and the concurrent restore under ThreadSanitizer.
+"$root/fuzz/run.sh" 60
+"$root/tests/state/tsan.sh" 20
+
 # Tests run without a display unless they start their own.
 env -u DISPLAY ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-
-# Sanitizer runs that need builds of their own.
-for extra in "$root/fuzz/run.sh" "$root/tests/state/tsan.sh"; do
-    if [[ -x "$extra" ]]; then
-        "$extra"
-    fi
-done
