@@ -1,4 +1,5 @@
 #include "EditorTestHelpers.h"
+#include "ImageChecks.h"
 
 #include <BinaryData.h>
 
@@ -33,29 +34,6 @@ TEST (Background, EmbeddedImageIsA1000By1400RgbPng)
     ASSERT_TRUE (image.isValid());
     EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 1000, 1400));
     EXPECT_FALSE (image.hasAlphaChannel());
-}
-
-int channelDistance (juce::Colour a, juce::Colour b)
-{
-    return juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
-                       std::abs (a.getBlue() - b.getBlue()));
-}
-
-/** The mean of the 2 by 2 block of the full-size image behind one window pixel. */
-juce::Colour halfScale (const juce::Image& full, int x, int y)
-{
-    int r = 0, g = 0, b = 0;
-
-    for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx)
-        {
-            const auto c = full.getPixelAt (2 * x + dx, 2 * y + dy);
-            r += c.getRed();
-            g += c.getGreen();
-            b += c.getBlue();
-        }
-
-    return juce::Colour (static_cast<juce::uint8> (r / 4), static_cast<juce::uint8> (g / 4), static_cast<juce::uint8> (b / 4));
 }
 
 using EditorSnapshot = EditorFixture;
