@@ -63,3 +63,21 @@ function(fennrow_add_hosting_program target)
 
     add_dependencies(${target} Fennrow_VST3)
 endfunction()
+
+# The plug-in's own code compiled straight into a program of a separate project
+# (the sanitizer builds), which must compile every line, JUCE included, with
+# its own flags.
+function(fennrow_compile_plugin_into target root)
+    file(GLOB_RECURSE pluginSources CONFIGURE_DEPENDS "${root}/Source/*.cpp")
+    target_sources(${target} PRIVATE ${pluginSources})
+    target_include_directories(${target} PRIVATE "${root}/Source")
+
+    target_compile_definitions(${target} PRIVATE
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_MODAL_LOOPS_PERMITTED=0)
+endfunction()

@@ -53,3 +53,10 @@ void drawKnob (juce::Graphics& g, const KnobGeometry& k, juce::Slider& slider)
     g.setColour (juce::Colours::white);
     g.drawEllipse (k.discBounds, 1.0f);
 }
+
+void setKnobColours (juce::LookAndFeel& lookAndFeel)
+{
+    lookAndFeel.setColour (juce::Slider::thumbColourId, juce::Colour (0xffffffff));
+    lookAndFeel.setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0x00ffffff));
+    lookAndFeel.setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0x00ffffff));
+}

@@ -22,6 +22,10 @@ struct KnobGeometry
     float thumbDiameter = 0.0f;
 };
 
+/** The colours both knob styles start from: a white thumb and invisible arcs
+    (a knob may still set its own arc colours). */
+void setKnobColours (juce::LookAndFeel& lookAndFeel);
+
 /** Disc, background arc, value arc (enabled knobs only), thumb and ring, in that
     order. Colours come from the slider, which falls back to its look-and-feel. */
 void drawKnob (juce::Graphics& g, const KnobGeometry& geometry, juce::Slider& slider);

@@ -4,10 +4,7 @@
 
 LargeKnobLookAndFeel::LargeKnobLookAndFeel()
 {
-    // Both arcs are invisible by default; a knob may still set its own arc colours.
-    setColour (juce::Slider::thumbColourId, juce::Colour (0xffffffff));
-    setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0x00ffffff));
-    setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0x00ffffff));
+    setKnobColours (*this);
 }
 
 void LargeKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,

@@ -4,10 +4,7 @@
 
 SmallKnobLookAndFeel::SmallKnobLookAndFeel()
 {
-    // Both arcs are invisible by default; a knob may still set its own arc colours.
-    setColour (juce::Slider::thumbColourId, juce::Colour (0xffffffff));
-    setColour (juce::Slider::rotarySliderOutlineColourId, juce::Colour (0x00ffffff));
-    setColour (juce::Slider::rotarySliderFillColourId, juce::Colour (0x00ffffff));
+    setKnobColours (*this);
 }
 
 void SmallKnobLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
