@@ -243,6 +243,23 @@ float TWFennrowAudioProcessor::releaseCoefficient (float rate, float timeConstan
 
 void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    runChain<false> (buffer);
+}
+
+void TWFennrowAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    runChain<true> (buffer);
+}
+
+// Bypassed, the whole chain still runs on the input, so its envelopes and
+// filters are exactly where they would have been; only the look-ahead line
+// carries the dry input instead of the processed signal, and that is what
+// comes out. Leaving bypass, the line holds the last latency's worth of input,
+// so no sample is dropped or repeated either way, and from one latency after
+// the switch the output is the same as if the plug-in had never been bypassed.
+template <bool bypassed>
+void TWFennrowAudioProcessor::runChain (juce::AudioBuffer<float>& buffer)
+{
     juce::ScopedNoDenormals noDenormals;
 
     const auto numIn = getTotalNumInputChannels();
@@ -312,19 +329,26 @@ void TWFennrowAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
             const auto shelved = state.airFilter.processSample (y);
 
-            state.delayLine.pushSample (0, shelved);
+            state.delayLine.pushSample (0, bypassed ? x : shelved);
             const auto delayed = state.delayLine.popSample (0);
 
             const auto limiterGain = computeLimiterGain (shelved);
 
             followEnvelope (limiterEnvelope, limiterGain, limiterRelease);
 
-            auto out = delayed * limiterEnvelope;
+            if constexpr (bypassed)
+            {
+                data[n] = delayed;
+            }
+            else
+            {
+                auto out = delayed * limiterEnvelope;
 
-            if (applyTrim)
-                out *= trim;
+                if (applyTrim)
+                    out *= trim;
 
-            data[n] = out;
+                data[n] = out;
+            }
         }
 
         state.compEnvelope = compEnvelope;

@@ -35,6 +35,12 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
 
+    /** The host's bypass: the input comes out one reported latency late, so a
+        host's latency compensation keeps the track in time, while the chain
+        keeps running on it so that processing resumes without a seam. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -75,6 +81,9 @@ public:
     float getCurrentSampleRate() const noexcept { return sampleRate; }
 
 private:
+    template <bool bypassed>
+    void runChain (juce::AudioBuffer<float>& buffer);
+
     void updateAirFilter();
     void updateDetectorFilters();
 

@@ -1,41 +1,5 @@
+#include "AllocationWatch.h"
 #include "TestHelpers.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Every allocation in this test program passes through here, so a test can
-// count what happens on its own thread while it watches.
-namespace
-{
-thread_local bool watching = false;
-thread_local int allocations = 0;
-
-void* allocate (std::size_t size)
-{
-    if (watching)
-        ++allocations;
-
-    if (auto* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-
-    throw std::bad_alloc();
-}
-
-struct AllocationWatch
-{
-    AllocationWatch() { allocations = 0; watching = true; }
-    ~AllocationWatch() { watching = false; }
-    int count() const { return allocations; }
-};
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 
 using namespace testing_helpers;
 
@@ -45,9 +9,13 @@ TEST (Realtime, ProcessingAllocatesNothing)
     auto input = makeSignal (2, 512, 48000.0, 0.9f);
     auto buffer = input;
 
-    struct Step { float threshold, gain, air; };
-    // Steady settings, then an Air move big enough to rebuild the shelf.
-    const Step steps[] = { { -24.0f, -3.0f, 0.0f }, { -24.0f, -3.0f, 0.0f }, { -12.0f, 0.0f, 75.0f }, { 0.0f, -36.0f, 10.0f } };
+    struct Step { float threshold, gain, air; bool bypassed; };
+    // Steady settings, then Air moves big enough to rebuild the shelf, on the
+    // processed path and while the host bypasses the plug-in.
+    const Step steps[] = { { -24.0f, -3.0f, 0.0f, false }, { -24.0f, -3.0f, 0.0f, false }, { -12.0f, 0.0f, 75.0f, false },
+                           { -12.0f, 0.0f, 75.0f, true },   { 0.0f, -36.0f, 10.0f, true },  { 0.0f, -36.0f, 10.0f, false } };
+
+    juce::MidiBuffer midi;
 
     for (const auto& step : steps)
     {
@@ -56,11 +24,45 @@ TEST (Realtime, ProcessingAllocatesNothing)
         setParameter (*processor, airID, step.air);
         buffer.makeCopyOf (input, true);
 
-        AllocationWatch watch;
-        for (int block = 0; block < 8; ++block)
-            process (*processor, buffer);
-        EXPECT_EQ (watch.count(), 0) << "threshold " << step.threshold << ", air " << step.air;
+        auto allocations = 0, frees = 0;
+        {
+            AllocationWatch watch;
+
+            for (int block = 0; block < 8; ++block)
+            {
+                if (step.bypassed)
+                    processor->processBlockBypassed (buffer, midi);
+                else
+                    processor->processBlock (buffer, midi);
+            }
+
+            allocations = watch.allocations();
+            frees = watch.frees();
+        }
+
+        SCOPED_TRACE (juce::String ("threshold ") + juce::String (step.threshold) + ", air " + juce::String (step.air)
+                      + (step.bypassed ? ", bypassed" : ""));
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (frees, 0);
     }
+}
+
+TEST (Realtime, AllocationWatchSeesEveryKindOfHeapCall)
+{
+    // The guard above is only as good as what it can see: JUCE's HeapBlock and
+    // much else use the C allocator directly, not operator new.
+    static int* volatile escapes = nullptr; // keeps the compiler from removing the pair
+    AllocationWatch watch;
+
+    escapes = new int (1);
+    delete escapes;
+
+    juce::HeapBlock<float> heapBlock (64, true);
+    heapBlock.realloc (128);
+    heapBlock.free();
+
+    EXPECT_EQ (watch.allocations(), 3);
+    EXPECT_EQ (watch.frees(), 3);
 }
 
 TEST (Realtime, RandomAutomationKeepsTheOutputFiniteAndBounded)
