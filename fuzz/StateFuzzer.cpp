@@ -52,6 +52,25 @@ void checkSameValues (TWFennrowAudioProcessor& a, TWFennrowAudioProcessor& b)
                "the saved state restores to other values");
 }
 
+// Byte by byte, within the block's own size: the length field and any byte
+// that is not printable come out as escapes, never as the end of a string.
+void printBlock (const char* label, const juce::MemoryBlock& block)
+{
+    std::fputs (label, stderr);
+
+    for (size_t i = 0; i < block.getSize(); ++i)
+    {
+        const auto byte = static_cast<unsigned char> (block[i]);
+
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\')
+            std::fputc (byte, stderr);
+        else
+            std::fprintf (stderr, "\\x%02x", byte);
+    }
+
+    std::fputc ('\n', stderr);
+}
+
 juce::MemoryBlock save (TWFennrowAudioProcessor& processor)
 {
     juce::MemoryBlock block;
@@ -140,8 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto savedThird = save (third);
 
     if (savedThird != savedAgain)
-        std::fprintf (stderr, "second save: %s\nthird save:  %s\n",
-                      savedAgain.toString().toRawUTF8() + 8, savedThird.toString().toRawUTF8() + 8);
+    {
+        printBlock ("second save: ", savedAgain);
+        printBlock ("third save:  ", savedThird);
+    }
 
     check (savedThird == savedAgain, "a restored state saves differently");
     return 0;

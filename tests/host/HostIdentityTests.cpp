@@ -172,11 +172,13 @@ TEST_F (HostedFennrow, TypedTextsSnapAndClampIntoRange)
         auto* parameter = plugin.findParameter (c.id);
         ASSERT_NE (parameter, nullptr);
 
-        const auto range = rangeOf (expectedFor (c.id));
         const auto normalised = parameter->getValueForText (c.text);
         ASSERT_GE (normalised, 0.0f);
         ASSERT_LE (normalised, 1.0f);
-        EXPECT_NEAR (range.snapToLegalValue (range.convertFrom0to1 (normalised)), c.expected, 1.0e-4f);
+
+        // What the plug-in makes of it, snapped and clamped by its own parameter.
+        parameter->setValueNotifyingHost (normalised);
+        EXPECT_NEAR (plugin.heldValue (c.id), c.expected, 1.0e-4f);
     }
 }
 

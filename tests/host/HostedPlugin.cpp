@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include <limits>
+
 HostedPlugin::HostedPlugin()
 {
     formats.addDefaultFormats();
@@ -47,6 +49,35 @@ juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& 
                 return parameter;
 
     return nullptr;
+}
+
+float HostedPlugin::heldValue (const juce::String& juceParameterId) const
+{
+    constexpr auto missing = std::numeric_limits<float>::quiet_NaN();
+
+    // The hosting layer wraps the component's state in an XML of its own, in base 64.
+    juce::MemoryBlock hostState;
+    instance->getStateInformation (hostState);
+
+    const auto wrapping = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+    const auto* componentXml = wrapping != nullptr ? wrapping->getChildByName ("IComponent") : nullptr;
+
+    if (componentXml == nullptr)
+        return missing;
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (componentXml->getAllSubText());
+
+    const auto tree = juce::AudioProcessor::getXmlFromBinary (component.getData(), static_cast<int> (component.getSize()));
+
+    if (tree == nullptr)
+        return missing;
+
+    for (const auto* parameter : tree->getChildWithTagNameIterator ("PARAM"))
+        if (parameter->getStringAttribute ("id") == juceParameterId && parameter->hasAttribute ("value"))
+            return static_cast<float> (parameter->getDoubleAttribute ("value"));
+
+    return missing;
 }
 
 juce::File HostedPlugin::getBundle()

@@ -27,6 +27,10 @@ public:
     /** The parameter whose hosted id matches the one the wrapper derives from ours. */
     juce::AudioProcessorParameter* findParameter (const juce::String& juceParameterId) const;
 
+    /** The value, in real units, that the plug-in's own parameter holds, read
+        from the state it saves; NaN when the state does not hold it. */
+    float heldValue (const juce::String& juceParameterId) const;
+
     static juce::File getBundle();
 
     /** The numeric id the VST3 wrapper gives a JUCE parameter id, as the host reports it. */
