@@ -254,9 +254,12 @@ void TWFennrowAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& bu
 // Bypassed, the whole chain still runs on the input, so its envelopes and
 // filters are exactly where they would have been; only the look-ahead line
 // carries the dry input instead of the processed signal, and that is what
-// comes out. Leaving bypass, the line holds the last latency's worth of input,
-// so no sample is dropped or repeated either way, and from one latency after
-// the switch the output is the same as if the plug-in had never been bypassed.
+// comes out. Either way the line is read one latency behind what goes in, so a
+// switch drops or repeats no sample: after it, one latency's worth of what the
+// line held comes out first (processed audio without the limiter and trim on
+// entering bypass, dry input with them on leaving). From then on a bypassed
+// block is its input one latency late, and a processed one is exactly what it
+// would have been had the plug-in never been bypassed.
 template <bool bypassed>
 void TWFennrowAudioProcessor::runChain (juce::AudioBuffer<float>& buffer)
 {
